@@ -1,0 +1,104 @@
+// Fetching text from a loopback server: the body as it is, and every kind of failure.
+#include "features/update/TextFetcher.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "support/PageServer.hpp"
+#include "support/Wait.hpp"
+
+namespace larkspan::update {
+namespace {
+
+struct Answer {
+    bool arrived = false;
+    std::optional<std::string> body;
+};
+
+std::shared_ptr<Answer> fetchNow(TextFetcher& fetcher, const std::string& address) {
+    auto answer = std::make_shared<Answer>();
+    fetcher.fetch(address, [answer](std::optional<std::string> body) {
+        answer->arrived = true;
+        answer->body = std::move(body);
+    });
+    EXPECT_TRUE(test::waitUntil([answer] { return answer->arrived; }, 10000)) << address;
+    return answer;
+}
+
+TEST(TextFetcherTest, GivesTheWholeBodyUnchanged) {
+    test::PageServer server;
+    ASSERT_TRUE(server.listening());
+    const std::string body = "1.2.3\r\n  \xE9t\xE9\n";
+    server.addPage("/Downloads/progver.txt", body, "text/plain");
+    TextFetcher fetcher;
+    EXPECT_EQ(fetchNow(fetcher, server.url("/Downloads/progver.txt"))->body, body);
+}
+
+TEST(TextFetcherTest, MissingFileUnreachableServerAndClearTextAddressFail) {
+    TextFetcher fetcher;
+    std::string closedPort;
+    {
+        test::PageServer server;
+        ASSERT_TRUE(server.listening());
+        EXPECT_EQ(fetchNow(fetcher, server.url("/missing.txt"))->body, std::nullopt);
+        closedPort = server.url("/Downloads/progver.txt");
+    }
+    EXPECT_EQ(fetchNow(fetcher, closedPort)->body, std::nullopt);
+    EXPECT_EQ(fetchNow(fetcher, "http://updates.example.org/Downloads/progver.txt")->body,
+              std::nullopt);
+}
+
+// A certificate no authority signed, for 127.0.0.1, with its key.
+const char* const kSelfSignedPem =
+    "-----BEGIN CERTIFICATE-----\n"
+    "MIIBkDCCATagAwIBAgIUFMaN7V+SZPSiwNfxdaAHLF7AUAUwCgYIKoZIzj0EAwIw\n"
+    "FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIwODAxNDQyNFoYDzIxMjYxMTE0\n"
+    "MDE0NDI0WjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO\n"
+    "PQMBBwNCAASeLRMu+F6AMUjQv58swY7s/pbdtuV5TQzWqM3aJqufTDnZ42D+WxBL\n"
+    "j6qwWu+4qSVPTkAT9aDwqKrqUuvVcSTCo2QwYjAdBgNVHQ4EFgQUBPHJNHn21PFb\n"
+    "KF5/NERBk9Ybwv4wHwYDVR0jBBgwFoAUBPHJNHn21PFbKF5/NERBk9Ybwv4wDwYD\n"
+    "VR0TAQH/BAUwAwEB/zAPBgNVHREECDAGhwR/AAABMAoGCCqGSM49BAMCA0gAMEUC\n"
+    "IQDAoIm6pn4D2OS5zuhbUOTW9m/2ZON0eu2vmMOLzyHargIgDbY2Vh12JklfyvH8\n"
+    "3n0pPIULIGRQ8kX4GyVZ3N5kNDY=\n"
+    "-----END CERTIFICATE-----\n"
+    "-----BEGIN PRIVATE KEY-----\n"
+    "MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgoJMRreJjmeOpN+cj\n"
+    "2+z59+RBjebf6Io/F1EYFKEVqFahRANCAASeLRMu+F6AMUjQv58swY7s/pbdtuV5\n"
+    "TQzWqM3aJqufTDnZ42D+WxBLj6qwWu+4qSVPTkAT9aDwqKrqUuvVcSTC\n"
+    "-----END PRIVATE KEY-----\n";
+
+TEST(TextFetcherTest, EncryptedAddressIsFetchedOnlyFromATrustedServer) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The TLS module GIO loads keeps dynamic thread-local storage that the leak checker's
+    // tracer cannot read: the process would end in the checker's own crash.
+    GTEST_SKIP() << "no TLS in the sanitizer build";
+#endif
+    test::PageServer server(kSelfSignedPem);
+    ASSERT_TRUE(server.listening());
+    server.addPage("/Downloads/progver.txt", "9.9.9", "text/plain");
+    TextFetcher fetcher;
+    EXPECT_EQ(fetchNow(fetcher, server.url("/Downloads/progver.txt"))->body, std::nullopt);
+    EXPECT_EQ(server.requestCount("/Downloads/progver.txt"), 0);
+}
+
+TEST(TextFetcherTest, AnswerOfAFetcherThatIsGoneNeverArrives) {
+    test::PageServer server;
+    ASSERT_TRUE(server.listening());
+    server.holdPage("/slow.txt");
+    bool called = false;
+    auto fetcher = std::make_unique<TextFetcher>();
+    fetcher->fetch(server.url("/slow.txt"),
+                   [&called](std::optional<std::string>) { called = true; });
+    ASSERT_TRUE(test::waitUntil([&] { return server.requestCount("/slow.txt") == 1; }, 10000));
+    fetcher.reset();
+    server.releaseHeld();
+    // The cancelled fetch has ended by the time a later one has been answered.
+    TextFetcher second;
+    server.addPage("/after.txt", "x", "text/plain");
+    EXPECT_EQ(fetchNow(second, server.url("/after.txt"))->body, "x");
+    EXPECT_FALSE(called);
+}
+
+}  // namespace
+}  // namespace larkspan::update
