@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "support/PageServer.hpp"
+#include "support/TestCertificate.hpp"
 #include "support/Wait.hpp"
 
 namespace larkspan::update {
@@ -49,32 +50,9 @@ TEST(TextFetcherTest, MissingFileUnreachableServerAndClearTextAddressFail) {
               std::nullopt);
 }
 
-// A certificate no authority signed, for 127.0.0.1, with its key.
-const char* const kSelfSignedPem =
-    "-----BEGIN CERTIFICATE-----\n"
-    "MIIBkDCCATagAwIBAgIUFMaN7V+SZPSiwNfxdaAHLF7AUAUwCgYIKoZIzj0EAwIw\n"
-    "FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIwODAxNDQyNFoYDzIxMjYxMTE0\n"
-    "MDE0NDI0WjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO\n"
-    "PQMBBwNCAASeLRMu+F6AMUjQv58swY7s/pbdtuV5TQzWqM3aJqufTDnZ42D+WxBL\n"
-    "j6qwWu+4qSVPTkAT9aDwqKrqUuvVcSTCo2QwYjAdBgNVHQ4EFgQUBPHJNHn21PFb\n"
-    "KF5/NERBk9Ybwv4wHwYDVR0jBBgwFoAUBPHJNHn21PFbKF5/NERBk9Ybwv4wDwYD\n"
-    "VR0TAQH/BAUwAwEB/zAPBgNVHREECDAGhwR/AAABMAoGCCqGSM49BAMCA0gAMEUC\n"
-    "IQDAoIm6pn4D2OS5zuhbUOTW9m/2ZON0eu2vmMOLzyHargIgDbY2Vh12JklfyvH8\n"
-    "3n0pPIULIGRQ8kX4GyVZ3N5kNDY=\n"
-    "-----END CERTIFICATE-----\n"
-    "-----BEGIN PRIVATE KEY-----\n"
-    "MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgoJMRreJjmeOpN+cj\n"
-    "2+z59+RBjebf6Io/F1EYFKEVqFahRANCAASeLRMu+F6AMUjQv58swY7s/pbdtuV5\n"
-    "TQzWqM3aJqufTDnZ42D+WxBLj6qwWu+4qSVPTkAT9aDwqKrqUuvVcSTC\n"
-    "-----END PRIVATE KEY-----\n";
-
 TEST(TextFetcherTest, EncryptedAddressIsFetchedOnlyFromATrustedServer) {
-#if defined(LARKSPAN_SANITIZED)
-    // The TLS module GIO loads keeps dynamic thread-local storage that the leak checker's
-    // tracer cannot read: the process would end in the checker's own crash.
-    GTEST_SKIP() << "no TLS in the sanitizer build";
-#endif
-    test::PageServer server(kSelfSignedPem);
+    if (test::kNoTlsInThisBuild) GTEST_SKIP() << "no TLS in the sanitizer build";
+    test::PageServer server(test::kSelfSignedPem);
     ASSERT_TRUE(server.listening());
     server.addPage("/Downloads/progver.txt", "9.9.9", "text/plain");
     TextFetcher fetcher;
